@@ -1,6 +1,9 @@
 #include "core/appoptions.h"
 #include "core/commandline.h"
 #include "core/languagechoice.h"
+#include "core/logcategories.h"
+#include "core/logfile.h"
+#include "support/testhttpserver.h"
 #include "support/testsite.h"
 
 #include <QProcess>
@@ -19,10 +22,15 @@ private slots:
     void parse();
     void language_data();
     void language();
+    void log_data();
+    void log();
+    void checkSettings_data();
+    void checkSettings();
 
 private:
     WorkDir work;
     QString user, machine; // the person's and the machine's settings files
+    QString programLog;    // the program's log file
     bool throwawayProfile = true;
 };
 
@@ -40,7 +48,13 @@ void tst_options::initTestCase()
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(work.path() + "/etc"));
     user = work.path() + "/home/quelvan/quelvan.conf";
     machine = work.path() + "/etc/quelvan/quelvan.conf";
+    // The log below the state folder, as the XDG rule puts it.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(work.path() + "/state"));
 #endif
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("quelvan");
+    programLog = logFile::path();
+    QCoreApplication::setApplicationName(name);
     // A lab's translations beside the person's settings file: one that loads (the built-in
     // English under another code) and one that does not.
     languageChoice::available(); // loads the built-in ones
@@ -148,6 +162,10 @@ void tst_options::parse_data()
     row("a password with ; # \\ \"", {"--results", "res", "--upload", "https://h/up"},
         "upload-user=u\nupload-password=\"s3;cr#t\\\\x\\\"y\"", none,
         built + " " + img + " " + results + "  1/0 https://h/up u:s3;cr#t\\x\"y");
+    row("a password in the upload address", {"--results", "res", "--upload", "http://u:pw@h/up"},
+        none, none, "--upload: \"http://u:pw@h/up\" must not hold a user name or password");
+    row("--check-settings with a bad value", {"--check-settings", "--connections", "0"}, none, none,
+        "--connections: \"0\" must be a whole number from 1 to 6");
     row("upload without results", {"--upload", "http://h/up"}, none, none,
         "--upload: needs a results folder (--results, or the key results)");
     row("7 connections", {"--connections", "7"}, none, none,
@@ -269,6 +287,13 @@ void tst_options::parse()
     QVERIFY2(lines(QString::fromUtf8(out)).contains(line), out.constData());
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter("img"),
              QStringList());
+    // A mistake is in the log too, for whoever started it from the menu; never a password.
+    const QString logged = QString::fromUtf8(TestSite::readFile(programLog));
+    if (outcome == appOptions::UsageError && throwawayProfile)
+        QVERIFY2(
+            logged.endsWith(QString(line).replace(":pw@", ":***@").replace(":p@", ":***@") + '\n'),
+            qPrintable(logged.right(300)));
+    QVERIFY(!logged.contains(":pw@") && !logged.contains(":p@"));
 }
 
 void tst_options::language_data()
@@ -301,6 +326,125 @@ void tst_options::language()
     QString why;
     QCOMPARE(languageChoice::resolve(setting, system, &why), expected);
     QCOMPARE(why, QString());
+}
+
+void tst_options::log_data()
+{
+    QTest::addColumn<int>("before"); // bytes of older lines already in the file
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected"); // the line's end, or empty: none written
+    QTest::newRow("a warning, with its category") << 0 << "cannot make the picture folder"
+                                                  << "quelvan.flow: cannot make the picture folder";
+    QTest::newRow("passwords hidden: a known one and one in an address")
+        << 0 << "s3cret refused at https://lab:pw@store.example/up"
+        << "quelvan.flow: *** refused at https://lab:***@store.example/up";
+    QTest::newRow("past 1 MiB the oldest lines go") << int(logFile::maxBytes) << "the latest"
+                                                    << "quelvan.flow: the latest";
+    QTest::newRow("no debug line: it would show the test's answers") << 0 << "debug"
+                                                                     << "";
+}
+
+void tst_options::log()
+{
+    QFETCH(int, before);
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    if (!throwawayProfile)
+        QSKIP("writes the profile's log file");
+    const QString path = logFile::path();
+    QByteArray older;
+    for (int i = 0; older.size() < before; ++i)
+        older += "2026-01-01T00:00:00.000 older line " + QByteArray::number(i) + '\n';
+    QVERIFY(TestSite::writeFile(path, older));
+    logFile::install();
+    logFile::hide("s3cret");
+    QLoggingCategory::setFilterRules("quelvan.flow.debug=true");
+    if (expected.isEmpty())
+        qCDebug(lcFlow).noquote() << message;
+    else
+        qCWarning(lcFlow).noquote() << message;
+    QLoggingCategory::setFilterRules(QString());
+    const QByteArray log = TestSite::readFile(path);
+    QVERIFY(log.size() <= logFile::maxBytes);
+    QVERIFY2(log.startsWith("2026-01-01T00:00:00.000 older line ") || before == 0,
+             log.left(80).constData());
+    QCOMPARE(log == older, expected.isEmpty());
+    QVERIFY2(expected.isEmpty() || log.endsWith(expected.toUtf8() + '\n'),
+             log.right(200).constData());
+    QVERIFY(!log.contains("s3cret") && !log.contains(":pw@"));
+}
+
+void tst_options::checkSettings_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("machineFile");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("expected"); // lines of its output
+    const QString res = work.path() + "/res", pics = work.path() + "/pics";
+    QTest::newRow("every check holds, each value named with its source")
+        << QStringList{"--results", "res"} << QByteArray("server=SERVER\npictures=pics") << 0
+        << QStringList{"server = SERVER   [" + machine + ": server]",
+                       "pictures = " + pics + "   [" + machine + ": pictures]",
+                       "results = " + res + "   [--results]",
+                       "language = ru   [built in]",
+                       "ok   results folder " + res + ": takes files",
+                       "ok   test server SERVER/quelvan/test.php: answered",
+                       "ok   language ru: loads",
+                       "every check held"};
+    const QString file = work.path() + "/a file";
+    QTest::newRow("a results folder that cannot be made")
+        << QStringList{"--results", file + "/res"} << QByteArray("server=SERVER") << 1
+        << QStringList{"FAIL results folder " + file + "/res: " + file + " is not a folder",
+                       "a check failed"};
+    QTest::newRow("a test server that does not answer")
+        << QStringList{"--server", "http://127.0.0.1:1"} << QByteArray() << 1
+        << QStringList{"server = http://127.0.0.1:1   [--server]",
+                       "FAIL test server http://127.0.0.1:1/quelvan/test.php: Connection refused"};
+    QTest::newRow("a store that refuses, its password never shown")
+        << QStringList{"--results", "res"}
+        << QByteArray("server=SERVER\nupload=http://127.0.0.1:1/up\nupload-user=lab\n"
+                      "upload-password=s3cret")
+        << 1
+        << QStringList{"upload-password = (set, not shown)   [" + machine + ": upload-password]",
+                       "ok   test server SERVER/quelvan/test.php: answered"};
+}
+
+void tst_options::checkSettings()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, machineFile);
+    QFETCH(int, status);
+    QFETCH(QStringList, expected);
+    if (!throwawayProfile)
+        QSKIP("writes the profile's settings file");
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    server.setBody(TestSite::documentPaths().constFirst(), "[a,b]");
+    QVERIFY(TestSite::writeFile(work.path() + "/a file", "x"));
+    QFile::remove(user);
+    QFile::remove(machine);
+    QVERIFY(
+        machineFile.isEmpty()
+        || TestSite::writeFile(machine, machineFile.replace("SERVER", server.baseUrl().toUtf8())));
+    QFile::remove(programLog);
+    // No display: an administrator's SSH session or script.
+    QProcess quelvan;
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    noDisplay.remove("DISPLAY");
+    noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    quelvan.setProcessEnvironment(noDisplay);
+    quelvan.start(TestSite::builtProgram(QUELVAN_EXECUTABLE),
+                  QStringList{"--check-settings"} + args, QIODevice::ReadOnly | QIODevice::Text);
+    QVERIFY(QTest::qWaitFor([&] { return quelvan.state() == QProcess::NotRunning; }, 30000));
+    const QString out = QString::fromUtf8(quelvan.readAllStandardOutput());
+    QCOMPARE(quelvan.exitCode(), status);
+    for (const QString &line : expected)
+        QVERIFY2(out.split('\n').contains(QString(line).replace("SERVER", server.baseUrl())),
+                 qPrintable(line + "\n" + out));
+    // What failed is in the log as well; no password in either.
+    const QByteArray log = TestSite::readFile(programLog);
+    QCOMPARE(log.count("quelvan --check-settings: "), out.count("\nFAIL "));
+    QVERIFY(!out.contains("s3cret") && !log.contains("s3cret"));
 }
 
 QTEST_MAIN(tst_options)
